@@ -2,7 +2,7 @@
 // import and the export give the same file as through a database file, the other commands read
 // the server, hostile names and values are kept exactly, and addresses that cannot be used are
 // refused with one clear message.
-#include "CommandLine.h"
+#include "CliRun.h"
 #include "PgServer.h"
 #include "mDatabase.h"
 
@@ -15,28 +15,6 @@
 #include <QTextStream>
 
 namespace {
-
-struct Outcome
-{
-    int code = -1;
-    QString out;
-    QString err;
-    QString lastLine() const { return out.trimmed().section(QLatin1Char('\n'), -1); }
-};
-
-Outcome runCommand(const QString &dataPath, const QStringList &arguments)
-{
-    QCommandLineParser parser;
-    Cli::AddOptions(parser);
-    Outcome outcome;
-    if (!parser.parse(QStringList{QStringLiteral("VelkinTree")} + arguments)) {
-        outcome.err = parser.errorText();
-        return outcome;
-    }
-    QTextStream out(&outcome.out), err(&outcome.err);
-    outcome.code = Cli::Run(parser, dataPath, out, err);
-    return outcome;
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -126,32 +104,32 @@ private slots:
         }
         const QString data = folder();
         const QString address = newDatabase();
-        const Outcome imported = runCommand(data, {QStringLiteral("--database"), address,
-                                                   QStringLiteral("--import-gedcom"), source});
+        const CliOutcome imported = runCli(data, {QStringLiteral("--database"), address,
+                                                  QStringLiteral("--import-gedcom"), source});
         QVERIFY2(imported.code == 0, qPrintable(imported.err));
-        const Outcome local = runCommand(folder(), {QStringLiteral("--import-gedcom"), source});
+        const CliOutcome local = runCli(folder(), {QStringLiteral("--import-gedcom"), source});
         QCOMPARE(local.code, 0);
         QCOMPARE(imported.lastLine(), local.lastLine());
 
         const QString viaServer = m_dir.filePath(QStringLiteral("server.ged"));
         const QString viaFile = m_dir.filePath(QStringLiteral("file.ged"));
-        QCOMPARE(runCommand(data, {QStringLiteral("--database"), address,
-                                   QStringLiteral("--export-gedcom"), tree, viaServer})
+        QCOMPARE(runCli(data, {QStringLiteral("--database"), address,
+                               QStringLiteral("--export-gedcom"), tree, viaServer})
                      .code,
                  0);
-        QCOMPARE(runCommand(m_dir.filePath(QStringLiteral("data%1/").arg(m_made)),
-                            {QStringLiteral("--export-gedcom"), tree, viaFile})
+        QCOMPARE(runCli(m_dir.filePath(QStringLiteral("data%1/").arg(m_made)),
+                        {QStringLiteral("--export-gedcom"), tree, viaFile})
                      .code,
                  0);
         QVERIFY(!readFile(viaServer).isEmpty());
         QVERIFY(withoutTimestamp(readFile(viaServer)) == withoutTimestamp(readFile(viaFile)));
 
-        const Outcome check = runCommand(
+        const CliOutcome check = runCli(
             data, {QStringLiteral("--database"), address, QStringLiteral("--check-tree"), tree});
         QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
-        const Outcome relation = runCommand(data, {QStringLiteral("--database"), address,
-                                                   QStringLiteral("--relationship"), tree,
-                                                   QStringLiteral("I1"), QStringLiteral("I3")});
+        const CliOutcome relation =
+            runCli(data, {QStringLiteral("--database"), address, QStringLiteral("--relationship"),
+                          tree, QStringLiteral("I1"), QStringLiteral("I3")});
         QVERIFY2(relation.code == 0, qPrintable(relation.err));
         // The data folder holds no database: everything was on the server.
         QVERIFY(!QFileInfo::exists(data + QStringLiteral("people.db")));
@@ -167,9 +145,9 @@ private slots:
         const QStringList names{QStringLiteral("x\"; DROP TABLE main; --"),
                                 QStringLiteral("Tree 'quoted' \\ ünï 🌳")};
         for (const QString &name : names) {
-            const Outcome done = runCommand(data, {QStringLiteral("--database"), address,
-                                                   QStringLiteral("--import-gedcom"), file,
-                                                   QStringLiteral("--tree"), name});
+            const CliOutcome done = runCli(data, {QStringLiteral("--database"), address,
+                                                  QStringLiteral("--import-gedcom"), file,
+                                                  QStringLiteral("--tree"), name});
             QVERIFY2(done.code == 0, qPrintable(done.err));
         }
         mDatabase store;
@@ -185,13 +163,13 @@ private slots:
             QCOMPARE(rows->at(1).Fname, QString(10000, QChar(u'ö')));
             QCOMPARE(rows->at(2).Sname, QStringLiteral("\"; DROP"));
         }
-        const Outcome check = runCommand(data, {QStringLiteral("--database"), address,
-                                                QStringLiteral("--check-tree"), names[1]});
+        const CliOutcome check = runCli(data, {QStringLiteral("--database"), address,
+                                               QStringLiteral("--check-tree"), names[1]});
         QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
         // A name the server cannot hold whole is refused, nothing made.
-        const Outcome tooLong = runCommand(
-            data, {QStringLiteral("--database"), address, QStringLiteral("--import-gedcom"), file,
-                   QStringLiteral("--tree"), QString(64, QChar(u'n'))});
+        const CliOutcome tooLong =
+            runCli(data, {QStringLiteral("--database"), address, QStringLiteral("--import-gedcom"),
+                          file, QStringLiteral("--tree"), QString(64, QChar(u'n'))});
         QCOMPARE(tooLong.code, 1);
         QVERIFY2(tooLong.err.contains(QLatin1String("63 bytes")), qPrintable(tooLong.err));
         QCOMPARE(store.ListTrees().size(), 3);
@@ -201,32 +179,32 @@ private slots:
     void addressesThatCannotBeUsed()
     {
         const QString data = folder();
-        const Outcome secret =
-            runCommand(data, {QStringLiteral("--database"),
-                              QStringLiteral("postgresql://anna:s3cret@localhost/trees"),
-                              QStringLiteral("--check-tree"), QStringLiteral("x")});
+        const CliOutcome secret =
+            runCli(data, {QStringLiteral("--database"),
+                          QStringLiteral("postgresql://anna:s3cret@localhost/trees"),
+                          QStringLiteral("--check-tree"), QStringLiteral("x")});
         QCOMPARE(secret.code, 1);
         QVERIFY(secret.err.contains(QLatin1String("password")));
         QVERIFY(!secret.err.contains(QLatin1String("s3cret")));
-        const Outcome garbled =
-            runCommand(data, {QStringLiteral("--database"), QStringLiteral("postgresql://h:port/x"),
-                              QStringLiteral("--check-tree"), QStringLiteral("x")});
+        const CliOutcome garbled =
+            runCli(data, {QStringLiteral("--database"), QStringLiteral("postgresql://h:port/x"),
+                          QStringLiteral("--check-tree"), QStringLiteral("x")});
         QCOMPARE(garbled.code, 1);
         QVERIFY(!garbled.err.isEmpty());
 
         VT_REQUIRE_SERVER(*m_server);
         const QString missing = m_server->keywords(QStringLiteral("no_such_database"));
-        const Outcome unknown = runCommand(
-            data, {QStringLiteral("--database"), missing, QStringLiteral("--export-gedcom"),
-                   QStringLiteral("Example"), m_dir.filePath(QStringLiteral("never.ged"))});
+        const CliOutcome unknown =
+            runCli(data, {QStringLiteral("--database"), missing, QStringLiteral("--export-gedcom"),
+                          QStringLiteral("Example"), m_dir.filePath(QStringLiteral("never.ged"))});
         QCOMPARE(unknown.code, 1);
         QVERIFY2(unknown.err.contains(QLatin1String("no_such_database")), qPrintable(unknown.err));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("never.ged"))));
         // A database without the program's tables is not changed by a command that reads.
         const QString empty = newDatabase();
-        const Outcome reading =
-            runCommand(data, {QStringLiteral("--database"), empty, QStringLiteral("--check-tree"),
-                              QStringLiteral("Example")});
+        const CliOutcome reading =
+            runCli(data, {QStringLiteral("--database"), empty, QStringLiteral("--check-tree"),
+                          QStringLiteral("Example")});
         QVERIFY(reading.code != 0);
         QVERIFY2(reading.err.contains(QLatin1String("no family trees")), qPrintable(reading.err));
     }
