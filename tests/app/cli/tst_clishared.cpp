@@ -4,6 +4,7 @@
 // refused with one clear message.
 #include "CliRun.h"
 #include "PgServer.h"
+#include "ScratchPlaces.h"
 #include "mDatabase.h"
 
 #include <QCommandLineParser>
@@ -44,31 +45,14 @@ class TestCliShared : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    ScratchPlaces m_places{QStringLiteral("cli")};
     std::unique_ptr<PgServer> m_server;
-    int m_made = 0;
-
-    QString folder()
-    {
-        const QString path = m_dir.filePath(QStringLiteral("data%1/").arg(++m_made));
-        QDir().mkpath(path);
-        return path;
-    }
-    // The address of a new database of the server.
-    QString newDatabase()
-    {
-        const QString name = QStringLiteral("cli%1").arg(++m_made);
-        const QString made = m_server->createDatabase(name);
-        if (!made.isEmpty())
-            qWarning("%s", qPrintable(made));
-        return m_server->keywords(name);
-    }
 
     // A file with a family whose names and notes are hostile, and one value of 10,000
     // characters.
     QString hostileFile()
     {
-        const QString file = m_dir.filePath(QStringLiteral("hostile.ged"));
+        const QString file = m_places.filePath(QStringLiteral("hostile.ged"));
         const QByteArray longName = QString(10000, QChar(u'ö')).toUtf8();
         writeFile(file, "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n"
                         "0 @I1@ INDI\n1 NAME Robert'); DROP TABLE main; -- /O\"Brien/\n"
@@ -86,7 +70,7 @@ class TestCliShared : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
+        QVERIFY(m_places.dir().isValid());
         m_server = std::make_unique<PgServer>();
     }
     void cleanupTestCase() { m_server.reset(); }
@@ -102,25 +86,23 @@ private slots:
             source = hostileFile();
             tree = QStringLiteral("hostile");
         }
-        const QString data = folder();
-        const QString address = newDatabase();
+        const QString data = m_places.folder();
+        const QString address = m_places.newDatabase(*m_server);
         const CliOutcome imported = runCli(data, {QStringLiteral("--database"), address,
                                                   QStringLiteral("--import-gedcom"), source});
         QVERIFY2(imported.code == 0, qPrintable(imported.err));
-        const CliOutcome local = runCli(folder(), {QStringLiteral("--import-gedcom"), source});
+        const QString localData = m_places.folder();
+        const CliOutcome local = runCli(localData, {QStringLiteral("--import-gedcom"), source});
         QCOMPARE(local.code, 0);
         QCOMPARE(imported.lastLine(), local.lastLine());
 
-        const QString viaServer = m_dir.filePath(QStringLiteral("server.ged"));
-        const QString viaFile = m_dir.filePath(QStringLiteral("file.ged"));
+        const QString viaServer = m_places.filePath(QStringLiteral("server.ged"));
+        const QString viaFile = m_places.filePath(QStringLiteral("file.ged"));
         QCOMPARE(runCli(data, {QStringLiteral("--database"), address,
                                QStringLiteral("--export-gedcom"), tree, viaServer})
                      .code,
                  0);
-        QCOMPARE(runCli(m_dir.filePath(QStringLiteral("data%1/").arg(m_made)),
-                        {QStringLiteral("--export-gedcom"), tree, viaFile})
-                     .code,
-                 0);
+        QCOMPARE(runCli(localData, {QStringLiteral("--export-gedcom"), tree, viaFile}).code, 0);
         QVERIFY(!readFile(viaServer).isEmpty());
         QVERIFY(withoutTimestamp(readFile(viaServer)) == withoutTimestamp(readFile(viaFile)));
 
@@ -139,8 +121,8 @@ private slots:
     void hostileNamesAndValues()
     {
         VT_REQUIRE_SERVER(*m_server);
-        const QString data = folder();
-        const QString address = newDatabase();
+        const QString data = m_places.folder();
+        const QString address = m_places.newDatabase(*m_server);
         const QString file = hostileFile();
         const QStringList names{QStringLiteral("x\"; DROP TABLE main; --"),
                                 QStringLiteral("Tree 'quoted' \\ ünï 🌳")};
@@ -178,7 +160,7 @@ private slots:
     // Addresses that cannot be used: one clear message each, exit 1, nothing made.
     void addressesThatCannotBeUsed()
     {
-        const QString data = folder();
+        const QString data = m_places.folder();
         const CliOutcome secret =
             runCli(data, {QStringLiteral("--database"),
                           QStringLiteral("postgresql://anna:s3cret@localhost/trees"),
@@ -194,14 +176,14 @@ private slots:
 
         VT_REQUIRE_SERVER(*m_server);
         const QString missing = m_server->keywords(QStringLiteral("no_such_database"));
-        const CliOutcome unknown =
-            runCli(data, {QStringLiteral("--database"), missing, QStringLiteral("--export-gedcom"),
-                          QStringLiteral("Example"), m_dir.filePath(QStringLiteral("never.ged"))});
+        const CliOutcome unknown = runCli(
+            data, {QStringLiteral("--database"), missing, QStringLiteral("--export-gedcom"),
+                   QStringLiteral("Example"), m_places.filePath(QStringLiteral("never.ged"))});
         QCOMPARE(unknown.code, 1);
         QVERIFY2(unknown.err.contains(QLatin1String("no_such_database")), qPrintable(unknown.err));
-        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("never.ged"))));
+        QVERIFY(!QFileInfo::exists(m_places.filePath(QStringLiteral("never.ged"))));
         // A database without the program's tables is not changed by a command that reads.
-        const QString empty = newDatabase();
+        const QString empty = m_places.newDatabase(*m_server);
         const CliOutcome reading =
             runCli(data, {QStringLiteral("--database"), empty, QStringLiteral("--check-tree"),
                           QStringLiteral("Example")});
